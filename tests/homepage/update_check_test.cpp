@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace
@@ -48,7 +50,21 @@ struct Check
         return entry ? entry(text, language, buffer, sizeof(buffer1), nullptr, 0, nullptr) : -99;
     }
     std::string update() const { return readFile(home.path("update.dat")); }
+    size_t homeFiles() const
+    {
+        return size_t(std::distance(std::filesystem::directory_iterator(home.root), std::filesystem::directory_iterator()));
+    }
 };
+
+const char kStored[] = "<timestamp>2020-01-01 00:00:00\n";
+const char kServed[] = "<timestamp>2030-01-01 00:00:00\n";
+
+// The file:// address of a local path.
+std::string fileUrl(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return "file://" + std::string(path[0] == '/' ? "" : "/") + path;
+}
 
 const char kData[] = "<timestamp>2016-01-01 00:00:00\n"
                      "<width>100</width>\n"
@@ -153,13 +169,6 @@ TEST(UpdateCheck, FailedDownloadsChangeNothing)
     c.home.file("update.dat", "<timestamp>2020-01-01 00:00:00\n");
     std::vector<std::string> urls = {c.server.url("stall"), c.server.url("missing"),
                                      "http://127.0.0.1:" + std::to_string(c.server.closedPort) + "/data"};
-#if !defined(_WIN32)
-    // Empty answers (a 200 without content, a 204) are nothing received; on
-    // Linux only until the Windows download refuses them too.
-    c.served.file("empty", "");
-    urls.push_back(c.server.url("empty"));
-    urls.push_back(c.server.url("nocontent"));
-#endif
     for (const std::string& url : urls)
     {
         EXPECT_EQ(c.run(kYearBlock, url), 5) << url;
@@ -179,12 +188,12 @@ TEST(UpdateCheck, OnlyWebAndFileAddresses)
     c.served.file("data", kData);
     c.home.file("settings.txt", "s_option=0\n");
     std::string local = "127.0.0.1:" + std::to_string(c.server.port) + "/data";
-    for (const std::string& url : {"gopher://" + local, "dict://" + local, c.server.url("to?file://" + c.served.path("data"))})
+    for (const std::string& url : {"gopher://" + local, "dict://" + local, c.server.url("redirect?to=file://" + c.served.path("data"))})
     {
         EXPECT_EQ(c.run(kEveryLine, url), 5) << url;
         EXPECT_FALSE(c.home.exists("update.dat")) << url;
     }
-    EXPECT_EQ(c.run(kEveryLine, c.server.url("to?" + c.server.url("data"))), 0);
+    EXPECT_EQ(c.run(kEveryLine, c.server.url("redirect?to=" + c.server.url("data"))), 0);
     EXPECT_EQ(c.update(), kData);
 }
 
@@ -357,4 +366,69 @@ TEST(UpdateCheck, LanguageValueAndSmallBuffer)
     EXPECT_EQ(all(c.settings.c_str(), 2.9, full, 64, nullptr, 0, nullptr), 0);
     EXPECT_STREQ(full, "http://pages/ja");
     EXPECT_EQ(old(nullptr, 0, nullptr, 0, nullptr, 0, nullptr), 59);
+}
+
+// A download is complete only with every byte announced, or a chunked body
+// with its last chunk; an empty answer is nothing received. Anything less
+// leaves update.dat as it was, and no temporary file.
+TEST(UpdateCheck, IncompleteOrEmptyDownloadsChangeNothing)
+{
+    Check c;
+    c.home.file("settings.txt", "s_option=1\n");
+    c.home.file("update.dat", kStored);
+    c.served.file("empty", "");
+    std::vector<std::string> names = {"cut", "cutchunked", "empty", "nocontent"};
+    for (const std::string& name : names)
+    {
+        EXPECT_EQ(c.run(kYearBlock, c.server.url(name)), 5) << name;
+        EXPECT_EQ(c.update(), kStored) << name;
+        EXPECT_EQ(c.homeFiles(), 2u) << name;
+    }
+    EXPECT_EQ(c.run(kYearBlock, c.server.url("chunked")), -6);
+    EXPECT_EQ(c.update(), kServed);
+}
+
+// A silent server, or one that sends its headers or its body a byte at a
+// time, does not hold the host beyond the download's one second.
+TEST(UpdateCheck, DownloadsEndWithinTheirTimeLimit)
+{
+    Check c;
+    c.home.file("settings.txt", "s_option=1\n");
+    c.home.file("update.dat", kStored);
+    for (const char* name : {"stall", "slowheaders", "slowbody"})
+    {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.run(kYearBlock, c.server.url(name)), 5) << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << name;
+        EXPECT_EQ(c.update(), kStored) << name;
+        EXPECT_EQ(c.homeFiles(), 2u) << name;
+    }
+}
+
+// Addresses read alike on every system: the fragment stays here,
+// user:password@ authenticates but goes to no other server, file:// names a
+// local file, and redirects lead to http and https only.
+TEST(UpdateCheck, AddressesReadAlike)
+{
+    Check c;
+    c.home.file("settings.txt", "s_option=1\n");
+    std::string local = fileUrl(c.served.file("data", kServed));
+    std::string port = std::to_string(c.server.port);
+    std::string user = "http://user:p%40ss@127.0.0.1:" + port;
+    const std::pair<std::string, bool> fetched[] = {
+        {c.server.url("data#top"), true},
+        {user + "/private", true},
+        {user + "/redirect?to=/private", true},
+        {user + "/redirect?to=private", true},
+        {user + "/redirect?to=http://localhost:" + port + "/private", false},
+        {c.server.url("private"), false},
+        {local, true},
+        {c.server.url("redirect?to=" + local), false},
+    };
+    for (const auto& [url, expected] : fetched)
+    {
+        c.home.file("update.dat", kStored);
+        EXPECT_EQ(c.run(kYearBlock, url) != 5, expected) << url;
+        EXPECT_EQ(c.update(), expected ? kServed : kStored) << url;
+    }
 }
